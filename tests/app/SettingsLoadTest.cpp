@@ -233,6 +233,12 @@ TEST_F(SettingsLoad, ASettingsFileThatCannotBeWrittenStaysAsItWas) {
     EXPECT_EQ(readFileBytes(iniFile()), "[API]\r\n");
     EXPECT_THAT(test::directoryEntries(run.path()), ElementsAre("mp3", "配置.ini"));
     EXPECT_EQ(state.voiceId, 1) << "the load goes on with what it has";
+
+    std::filesystem::permissions(iniFile(), std::filesystem::perms(0444));
+    RecordingHostView window;
+    SessionState session;
+    loadSettings(window, session, settings);
+    EXPECT_EQ(readFileBytes(iniFile()), "[API]\r\n") << "a read-only file";
 }
 
 TEST_F(SettingsLoad, ResetPutsEverythingButTheKeysBack) {
