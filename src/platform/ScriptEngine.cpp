@@ -87,6 +87,11 @@ std::int32_t clampToInt32(qint64 value) {
 struct ScriptEngine::Impl {
     QJSEngine engine;
     ScriptError lastError;
+    // Script functions held here only, out of reach of the scripts run.
+    const QJSValue toText = engine.evaluate(QStringLiteral(
+        "(function (v) { try { return [true, String(v)] } catch (e) { return [false, e] } })"));
+    const QJSValue toNumber = engine.evaluate(QStringLiteral(
+        "(function (v) { try { return [true, +v] } catch (e) { return [false, e] } })"));
 
     // Runs `code`; yields its completion value, or nothing after a script error.
     std::optional<QJSValue> run(const AnsiText& code) {
@@ -101,13 +106,15 @@ struct ScriptEngine::Impl {
         return std::nullopt;
     }
 
-    // After a conversion that ran script (a toString or valueOf of the value):
-    // whether it threw; the error is then recorded.
-    bool conversionFailed(const QString& program) {
-        if (!engine.hasError())
-            return false;
-        record(engine.catchError(), program, QString());
-        return true;
+    // Converts an object result by script's own rules inside the engine, where
+    // a toString or valueOf of the object may throw; nothing after a throw.
+    std::optional<QJSValue> convert(const QJSValue& converter, const QJSValue& value,
+                                    const QString& program) {
+        const QJSValue outcome = converter.call({value});
+        if (outcome.isArray() && outcome.property(0).toBool())
+            return outcome.property(1);
+        record(outcome.isArray() ? outcome.property(1) : outcome, program, QString());
+        return std::nullopt;
     }
 
     // `frame` reads "function:line:column:file"; the column is -1 where the
@@ -120,10 +127,6 @@ struct ScriptEngine::Impl {
         error.description =
             toAnsi(thrown.isError() ? thrown.property(QStringLiteral("message")).toString()
                                     : thrown.toString());
-        // The description of a thrown value may itself throw (a toString that
-        // throws); that second error is dropped.
-        if (engine.hasError())
-            engine.catchError();
 
         qint64 line = 0;
         qint64 column = 0;
@@ -173,20 +176,22 @@ AnsiText ScriptEngine::evalText(const AnsiText& code) {
     const std::optional<QJSValue> value = impl_->run(code);
     if (!value.has_value() || value->isUndefined() || value->isNull())
         return {};
-    const QString text = value->toString();
-    if (impl_->conversionFailed(toQString(code)))
-        return {};
-    return toAnsi(text);
+    if (!value->isObject())
+        return toAnsi(value->toString());
+    const std::optional<QJSValue> text = impl_->convert(impl_->toText, *value, toQString(code));
+    return text.has_value() ? toAnsi(text->toString()) : AnsiText();
 }
 
 double ScriptEngine::evalNumber(const AnsiText& code) {
     const std::optional<QJSValue> value = impl_->run(code);
     if (!value.has_value())
         return 0;
-    const double number = value->toNumber();
-    if (impl_->conversionFailed(toQString(code)) || std::isnan(number))
+    std::optional<QJSValue> number = value;
+    if (value->isObject())
+        number = impl_->convert(impl_->toNumber, *value, toQString(code));
+    if (!number.has_value() || std::isnan(number->toNumber()))
         return 0;
-    return number;
+    return number->toNumber();
 }
 
 void ScriptEngine::setGlobalText(const AnsiText& name, const AnsiText& value) {
