@@ -71,6 +71,21 @@ TEST(ScriptJsonDocument, StartsEmptyAndEveryLoadStartsAfresh) {
     EXPECT_EQ(document.jsonText(), "[1]");
 }
 
+TEST(ScriptJsonDocument, DeepNestingLoadsOrFailsCleanly) {
+    const auto nested = [](std::size_t depth) {
+        return AnsiText(depth, '[') + AnsiText(depth, ']');
+    };
+    ScriptJsonDocument document;
+    ASSERT_TRUE(document.load(nested(1000)));
+    EXPECT_EQ(document.scalarValues(nullptr, "", true), 0);
+    EXPECT_EQ(document.jsonText(), nested(1000));
+
+    ScriptErrorInfo info;
+    EXPECT_FALSE(document.load(nested(100000), false, &info));
+    EXPECT_NE(info.number, 0);
+    EXPECT_EQ(document.jsonText(), "null");
+}
+
 TEST(ScriptJsonDocument, LoadReportsTheScriptErrorWhenAsked) {
     ScriptJsonDocument document;
     ScriptErrorInfo info;
