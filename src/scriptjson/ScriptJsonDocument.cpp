@@ -322,16 +322,15 @@ std::shared_ptr<platform::ScriptEngine> ScriptJsonDocument::engineObject() {
 std::int32_t ScriptJsonDocument::scalarValues(std::vector<AnsiText>* values, const AnsiText& path,
                                               bool recursive) {
     const AnsiText target = expanded(path);
-    AnsiText joined;
-    if (engine_) {
-        const AnsiText separator = "[2020年7月20日20时0分0秒]"_ansi;
-        engine_->eval("var str_all = new Array()");
-        engine_->eval("get__nodeValue(" + target + ", " + (recursive ? "true" : "false") + ")");
-        // Stored texts come back with their backslashes, as from every other read.
-        joined = engine_->evalText(backToBackslashes("str_all.join('" + separator + "')"));
-        return countInto(values, splitText(joined, separator));
-    }
-    return countInto(values, {});
+    if (!engine_)
+        return countInto(values, {});
+    const AnsiText separator = "[2020年7月20日20时0分0秒]"_ansi;
+    engine_->eval("var str_all = new Array()");
+    engine_->eval("get__nodeValue(" + target + ", " + (recursive ? "true" : "false") + ")");
+    // Stored texts come back with their backslashes, as from every other read.
+    const AnsiText joined =
+        engine_->evalText(backToBackslashes("str_all.join('" + separator + "')"));
+    return countInto(values, splitText(joined, separator));
 }
 
 AnsiText ScriptJsonDocument::expanded(const AnsiText& path) {

@@ -24,14 +24,17 @@ using ScriptErrorInfo = platform::ScriptError;
 // A text stored by setValue keeps each backslash as U+2400 inside the engine;
 // the reading operations turn it back into a backslash.
 //
-// Without an engine (none could be made, or after destroy) every operation
-// yields false, an empty text or 0, and valueType -1.
+// Without an engine (none can be made before the program's application object
+// exists, and none is left after destroy) every operation yields false, an empty
+// text or 0, and valueType -1.
 class ScriptJsonDocument {
 public:
     ScriptJsonDocument();
-    virtual ~ScriptJsonDocument();
     ScriptJsonDocument(const ScriptJsonDocument&) = delete;
     ScriptJsonDocument& operator=(const ScriptJsonDocument&) = delete;
+
+    // The operations keep this order in the table of virtual functions; the
+    // destructor comes after them.
 
     // Lets go of the engine; it ends with its last document. Safe to call twice.
     virtual void destroy();
@@ -89,6 +92,9 @@ public:
     // descending into objects and arrays when `recursive`; yields their count.
     virtual std::int32_t scalarValues(std::vector<AnsiText>* values = nullptr,
                                       const AnsiText& path = {}, bool recursive = false);
+
+    // Runs destroy.
+    virtual ~ScriptJsonDocument();
 
 private:
     struct SharedEngine {

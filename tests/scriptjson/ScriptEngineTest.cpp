@@ -84,6 +84,8 @@ TEST_F(ScriptEngineTest, ErrorsYieldEmptyResultsAndStayReadable) {
         {"missingName + 1", kReferenceError, "ReferenceError", 1, "missingName + 1"},
         {"var n = null;\r\nn.member", kTypeError, "TypeError", 2, "n.member"},
         {"new Array(-1)", kRangeError, "RangeError", 1, "new Array(-1)"},
+        {"function f() { return f() + 1 }\nf()", kRangeError, "RangeError", 1,
+         "function f() { return f() + 1 }"},
         {"decodeURIComponent('%')", kUncaught, "URIError", 1, "decodeURIComponent('%')"},
         {"throw 'boom'", kUncaught, "exception", 1, "throw 'boom'"},
     };
