@@ -87,6 +87,7 @@ std::int32_t clampToInt32(qint64 value) {
 struct ScriptEngine::Impl {
     QJSEngine engine;
     ScriptError lastError;
+    std::uint64_t requestCount = 0;
     // Script functions held here only, out of reach of the scripts run.
     const QJSValue toText = engine.evaluate(QStringLiteral(
         "(function (v) { try { return [true, String(v)] } catch (e) { return [false, e] } })"));
@@ -95,6 +96,7 @@ struct ScriptEngine::Impl {
 
     // Runs `code`; yields its completion value, or nothing after a script error.
     std::optional<QJSValue> run(const AnsiText& code) {
+        ++requestCount;
         const QString program = toQString(code);
         // The trace is filled exactly when the run threw, which tells a thrown
         // error apart from code whose last value merely is an error object.
@@ -195,7 +197,12 @@ double ScriptEngine::evalNumber(const AnsiText& code) {
 }
 
 void ScriptEngine::setGlobalText(const AnsiText& name, const AnsiText& value) {
+    ++impl_->requestCount;
     impl_->engine.globalObject().setProperty(toQString(name), QJSValue(toQString(value)));
+}
+
+std::uint64_t ScriptEngine::requestCount() const {
+    return impl_->requestCount;
 }
 
 const ScriptError& ScriptEngine::lastError() const {

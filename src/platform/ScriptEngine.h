@@ -61,6 +61,9 @@ public:
     // it: the way to hand data to script.
     void setGlobalText(const AnsiText& name, const AnsiText& value);
 
+    // How many requests (code runs and global texts) the engine has taken.
+    std::uint64_t requestCount() const;
+
     // The last error since the engine was made; zeros and empty texts if none.
     const ScriptError& lastError() const;
 

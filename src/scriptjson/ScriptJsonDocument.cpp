@@ -137,10 +137,15 @@ void ScriptJsonDocument::initEngine() {
     engine_->eval("var " + variableName_ +
                   " = {}, str_Code = String.fromCharCode(9216), str_reg = new RegExp(str_Code, "
                   "'g')");
+    setUpRequestCount_ = engine_->requestCount();
 }
 
 bool ScriptJsonDocument::load(const AnsiText& text, bool raw, ScriptErrorInfo* errorInfo) {
-    if (engine_) {
+    // An engine fresh from its set-up that no one else holds is just what a new
+    // one would be; keeping it spares running the helper script twice.
+    const bool freshAndOwn =
+        engine_ && engine_.use_count() == 1 && engine_->requestCount() == setUpRequestCount_;
+    if (engine_ && !freshAndOwn) {
         engine_.reset();
         initEngine();
     }

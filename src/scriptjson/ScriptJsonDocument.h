@@ -112,6 +112,8 @@ private:
 
     AnsiText variableName_;
     std::shared_ptr<platform::ScriptEngine> engine_;
+    // The engine's request count right after its set-up.
+    std::uint64_t setUpRequestCount_ = 0;
 };
 
 } // namespace vocafen

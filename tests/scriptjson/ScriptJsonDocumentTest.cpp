@@ -71,6 +71,26 @@ TEST(ScriptJsonDocument, StartsEmptyAndEveryLoadStartsAfresh) {
     EXPECT_EQ(document.jsonText(), "[1]");
 }
 
+TEST(ScriptJsonDocument, FirstLoadAfterScriptOnTheNewDocumentStillStartsAfresh) {
+    // The first load may keep the constructor's engine only while nothing has run
+    // on it: a global left by a copy or through the engine must not survive.
+    ScriptJsonDocument throughCopy;
+    throughCopy.copy()->setValue("x", "left by a copy");
+    ASSERT_TRUE(throughCopy.load(R"({"a":1})"));
+    EXPECT_EQ(throughCopy.jsonText(), R"({"a":1})");
+
+    ScriptJsonDocument throughEngine;
+    throughEngine.engineObject()->setGlobalText("leftover", "text");
+    ASSERT_TRUE(throughEngine.load(R"({"a":1})"));
+    EXPECT_EQ(throughEngine.engineObject()->evalText("typeof leftover"), "undefined");
+
+    ScriptJsonDocument heldElsewhere;
+    const auto holder = heldElsewhere.engineObject();
+    ASSERT_TRUE(heldElsewhere.load(R"({"a":1})"));
+    EXPECT_NE(heldElsewhere.engineObject(), holder);
+    EXPECT_EQ(holder->evalText("JSON.stringify(da)"), "{}");
+}
+
 TEST(ScriptJsonDocument, DeepNestingLoadsOrFailsCleanly) {
     const auto nested = [](std::size_t depth) {
         return AnsiText(depth, '[') + AnsiText(depth, ']');
