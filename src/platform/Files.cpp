@@ -117,6 +117,11 @@ bool isDirectory(const AnsiText& path) {
     return ::stat(systemPath(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool pathExists(const AnsiText& path) {
+    struct stat status {};
+    return ::lstat(systemPath(path).c_str(), &status) == 0;
+}
+
 bool writeFileAtomically(const AnsiText& path, std::string_view bytes, unsigned permissions) {
     const std::string target = systemPath(path);
     std::string directory;

@@ -15,6 +15,8 @@ AnsiText runDirectory();
 // Creates one directory level; false when it could not be made (it may exist).
 bool createDirectory(const AnsiText& path);
 bool isDirectory(const AnsiText& path);
+// True when anything (file, directory, link) bears the name.
+bool pathExists(const AnsiText& path);
 
 // Permissions of a file that does not exist yet: 0666 less the process umask,
 // as for any newly created file.
