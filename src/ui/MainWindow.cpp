@@ -41,6 +41,7 @@ MainWindow::MainWindow(SessionState& state, const SettingsFile& settings,
     setCentralWidget(client.release());
     // The window keeps the size that shows every control whole.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
 
     connectEvents();
 }
