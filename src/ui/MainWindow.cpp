@@ -93,8 +93,6 @@ QSlider& MainWindow::addSlider(QWidget& client, const char* name, const QRect& r
     slider->setRange(QtHostView::kSliderMinimum, QtHostView::kSliderMaximum);
     slider->setSingleStep(1);
     slider->setPageStep(3);
-    slider->setTickPosition(QSlider::TicksBelow);
-    slider->setTickInterval(1);
     slider->setValue(position);
     return *slider;
 }
