@@ -134,6 +134,10 @@ bool writeFileAtomically(const AnsiText& path, std::string_view bytes, unsigned 
     const bool targetExists = ::stat(target.c_str(), &existing) == 0;
     if (targetExists && !S_ISREG(existing.st_mode))
         return false;
+    // A read-only file stays as it is, even though its folder would let us
+    // rename another file over it.
+    if (targetExists && ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        return false;
 
     std::string temporaryPath;
     FileDescriptor file(createTemporaryFile(directory, name, permissions, temporaryPath));

@@ -25,8 +25,8 @@ inline constexpr unsigned kDefaultFilePermissions = 0666;
 // Replaces the file at `path` with `bytes` as a whole: the bytes go to a
 // temporary file in the same folder, are flushed to disk and then renamed onto
 // the name. An existing file keeps its permissions; a new one gets
-// `permissions`. On failure the old file (if any) is untouched and no
-// temporary file is left behind.
+// `permissions`. A file without any write permission is refused. On failure
+// the old file (if any) is untouched and no temporary file is left behind.
 bool writeFileAtomically(const AnsiText& path, std::string_view bytes,
                          unsigned permissions = kDefaultFilePermissions);
 bool writeFileAtomically(const AnsiText& path, const ByteBuffer& bytes,

@@ -87,6 +87,14 @@ TEST_F(AtomicWrite, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_THAT(directoryEntries(temp.path()), ElementsAre("settings"));
 }
 
+TEST_F(AtomicWrite, AReadOnlyFileIsNotReplaced) {
+    writeFileBytes(temp.path() / "settings", "old");
+    std::filesystem::permissions(temp.path() / "settings", std::filesystem::perms(0444));
+    EXPECT_FALSE(writeFileAtomically(pathOf("settings"), std::string_view("new")));
+    EXPECT_EQ(readFileBytes(temp.path() / "settings"), "old");
+    EXPECT_THAT(directoryEntries(temp.path()), ElementsAre("settings"));
+}
+
 TEST_F(AtomicWrite, TargetsThatCannotBeAFileAreRefused) {
     std::filesystem::create_directory(temp.path() / "folder");
     EXPECT_FALSE(writeFileAtomically(pathOf("folder"), std::string_view("x")));

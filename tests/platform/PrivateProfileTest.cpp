@@ -59,6 +59,15 @@ TEST(PrivateProfile, ReadsAsWindowsDoes) {
         EXPECT_EQ(profileValue(lineFeedsOnly, c.section, c.key), c.expected) << "LF file";
 }
 
+TEST(PrivateProfile, ARepeatedSectionIsSearchedInFileOrder) {
+    const std::string file = "[a]\r\nk=1\r\n[b]\r\n[A]\r\nk=2\r\nm=3\r\n";
+    EXPECT_EQ(profileValue(file, "a", "k"), "1");
+    EXPECT_EQ(profileValue(file, "a", "m"), "3");
+    EXPECT_EQ(withProfileValue(file, "a", "m", "4"), "[a]\r\nk=1\r\n[b]\r\n[A]\r\nk=2\r\nm=4\r\n");
+    EXPECT_EQ(withProfileValue(file, "a", "n", "5"),
+              "[a]\r\nk=1\r\nn=5\r\n[b]\r\n[A]\r\nk=2\r\nm=3\r\n");
+}
+
 TEST(PrivateProfile, DoubleByteNamesAreNotCaseFolded) {
     // The second byte of these two characters looks like 'A' and 'a'.
     const std::string file = "[s]\r\n\x81\x41=upper\r\n\x81\x61=lower\r\n";
