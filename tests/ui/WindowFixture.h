@@ -3,6 +3,7 @@
 #include "UrlRecorder.h"
 #include "app/SessionState.h"
 #include "app/SettingsFile.h"
+#include "platform/CodePage.h"
 #include "support/TempDirectory.h"
 #include "synthesis/SynthesisJob.h"
 #include "ui/MainWindow.h"
@@ -37,7 +38,7 @@ protected:
 
     TempDirectory runDirectory;
     UrlRecorder urls;
-    SettingsFile settings{runDirectory.pathText()};
+    SettingsFile settings{platform::utf8ToAnsi(runDirectory.pathText())};
     SessionState state;
     std::unique_ptr<ui::MainWindow> window;
 };
