@@ -3,10 +3,12 @@
 #include "app/SessionState.h"
 #include "app/SettingsFile.h"
 #include "platform/CodePage.h"
+#include "support/FakeSpeechService.h"
 #include "support/FileContent.h"
 #include "support/RecordingHostView.h"
 #include "support/TempDirectory.h"
 
+#include <QCoreApplication>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -60,6 +62,32 @@ TEST_F(MainWindowHandlersTest, FirstStartRefusesToSynthesiseUntilReset) {
     handlers.resetClicked();
     EXPECT_EQ(host.text(Control::编辑框_保存路径), mp3Folder());
     EXPECT_EQ(state.saveDirectory, mp3Folder());
+}
+
+TEST_F(MainWindowHandlersTest, AfterResetSynthesiseRunsTheJobToAnMp3File) {
+    int argc = 1;
+    char name[] = "test_app";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv); // the job's script engine needs one
+    test::FakeSpeechService service;
+    MainWindowHandlers window{host, state, settings, service.endpoints()};
+    settings.writeSetting("KEY", "APIKey", test::FakeSpeechService::kApiKey);
+    settings.writeSetting("KEY", "SecretKey", test::FakeSpeechService::kSecretKey);
+    window.created();
+    window.resetClicked();
+    host.userSetsText(Control::编辑框_文本, "你好"_ansi);
+
+    window.synthesiseClicked();
+
+    EXPECT_THAT(host.messages(), ElementsAre("MP3合成并写出成功！"_ansi));
+    EXPECT_EQ(service.tokenRequests().size(), 1u);
+    ASSERT_EQ(service.synthesisRequests().size(), 1u);
+    EXPECT_THAT(service.synthesisRequests()[0].body, HasSubstr("&per=1&spd=5&pit=5&vol=9"));
+    const std::vector<std::string> files = test::directoryEntries(run.path() / "mp3");
+    ASSERT_EQ(files.size(), 1u);
+    const std::string written = test::readFileBytes(run.path() / "mp3" / files[0]);
+    EXPECT_EQ(written, std::string(service.audio().begin(), service.audio().end()));
+    EXPECT_EQ(settings.readSetting("文本"_ansi, "txt"), "你好"_ansi);
 }
 
 TEST_F(MainWindowHandlersTest, FolderChooserResultIsStoredEvenWhenCancelled) {

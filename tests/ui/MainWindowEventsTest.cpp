@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 #include "app/VoiceCatalogue.h"
 #include "platform/CodePage.h"
+#include "support/FakeSpeechService.h"
 #include "support/FileContent.h"
 #include "ui/CursorGuards.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -192,6 +194,37 @@ TEST_F(WindowTest, SynthesisWithoutDirectoryIsRefusedWithTheArrowCursor) {
     EXPECT_EQ(text, QStringLiteral("请设置目录或重置默认！"));
     EXPECT_EQ(cursorDuringBox, Qt::ArrowCursor);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(WindowTest, SynthesiseButtonRunsTheJobUnderTheWaitCursor) {
+    FakeSpeechService service;
+    settings.writeSetting("KEY", "APIKey", FakeSpeechService::kApiKey);
+    settings.writeSetting("KEY", "SecretKey", FakeSpeechService::kSecretKey);
+    window = std::make_unique<ui::MainWindow>(state, settings, service.endpoints());
+    loadAndShow();
+    QTest::mouseClick(&control<QPushButton>("按钮_重置默认"), Qt::LeftButton);
+    auto& text = control<QPlainTextEdit>("编辑框_文本");
+    text.setFocus();
+    QTest::keyClicks(&text, QStringLiteral("Hello"));
+
+    QString outcome;
+    bool arrowOverBusyCursor = false;
+    ModalScript script;
+    script.then<QMessageBox>([&](QMessageBox& box) {
+        outcome = box.text();
+        // The arrow is pushed only over a cursor override: the job's wait cursor.
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        arrowOverBusyCursor = cursor != nullptr && cursor->shape() == Qt::ArrowCursor;
+        box.accept();
+    });
+    QTest::mouseClick(&control<QPushButton>("按钮_合成"), Qt::LeftButton);
+
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(outcome, QStringLiteral("MP3合成并写出成功！"));
+    EXPECT_TRUE(arrowOverBusyCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(directoryEntries(runDirectory.path() / "mp3").size(), 1u);
+    EXPECT_EQ(settings.readSetting("文本"_ansi, "txt"), "Hello");
 }
 
 TEST(CursorGuards, WaitCursorShowsUntilADialogAsksForTheUser) {
