@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -25,6 +24,14 @@ public:
         // to a browser command that does nothing.
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.insert(QStringLiteral("BROWSER"), QStringLiteral("true"));
+        // Under AddressSanitizer, strict string checks take the X keyboard
+        // library's bounded strndup calls for overreads; the program's own code
+        // is checked by every other test.
+        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        if (!sanitizer.isEmpty())
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               sanitizer + QStringLiteral(":strict_string_checks=0"));
+        process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.setProcessEnvironment(environment);
         process_.setChildProcessModifier([] { ::setsid(); });
         process_.start(QStringLiteral("xvfb-run"),
@@ -48,7 +55,12 @@ public:
     ProgramUnderXvfb& operator=(const ProgramUnderXvfb&) = delete;
 
     bool started() { return process_.waitForStarted(10000); }
-    bool running() const { return process_.state() == QProcess::Running; }
+    // Waits up to `ms` for the program to end; true when it has ended.
+    bool exitedWithin(int ms) {
+        return process_.state() == QProcess::NotRunning || process_.waitForFinished(ms);
+    }
+    // What the program and the display server printed so far.
+    std::string output() { return process_.readAll().toStdString(); }
 
 private:
     QProcess process_;
@@ -76,14 +88,15 @@ TEST(ProgramSmoke, FirstStartWritesTheSettingsFileAndKeepsRunning) {
     QElapsedTimer clock;
     clock.start();
     while (!std::filesystem::is_directory(mp3Directory) && clock.elapsed() < 60000)
-        QThread::msleep(100);
-    ASSERT_TRUE(std::filesystem::is_directory(mp3Directory)) << "the window never loaded";
+        if (running.exitedWithin(100))
+            break;
+    ASSERT_TRUE(std::filesystem::is_directory(mp3Directory)) << "the window never loaded:\n"
+                                                             << running.output();
 
     EXPECT_EQ(platform::ansiToUtf8(readFileBytes(settingsFile)), expected);
     EXPECT_EQ(filePermissions(settingsFile) & 077, 0u);
     // A second later the program still waits for the user.
-    QThread::msleep(1000);
-    EXPECT_TRUE(running.running());
+    EXPECT_FALSE(running.exitedWithin(1000)) << running.output();
 }
 
 } // namespace
