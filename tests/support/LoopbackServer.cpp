@@ -75,21 +75,33 @@ public:
     RecordingStream(int fd, SSL* ssl) : fd_(fd), ssl_(ssl) {}
 
     bool is_readable() const override {
-        return (ssl_ != nullptr && SSL_pending(ssl_) > 0) || waitFor(fd_, POLLIN);
+        return pending_ < buffered_.size() || (ssl_ != nullptr && SSL_pending(ssl_) > 0) ||
+               waitFor(fd_, POLLIN);
     }
     bool is_writable() const override { return waitFor(fd_, POLLOUT); }
 
+    // httplib reads request lines a byte at a time: serve those reads from a
+    // buffer rather than one system call each.
     ssize_t read(char* ptr, size_t size) override {
-        ssize_t count;
-        if (ssl_ != nullptr) {
-            int n = SSL_read(ssl_, ptr, static_cast<int>(std::min<size_t>(size, 1 << 20)));
-            count = n > 0 ? n : -1;
-        } else {
-            count = ::recv(fd_, ptr, size, 0);
+        if (pending_ == buffered_.size()) {
+            buffered_.resize(16384);
+            ssize_t count;
+            if (ssl_ != nullptr) {
+                int n = SSL_read(ssl_, buffered_.data(), static_cast<int>(buffered_.size()));
+                count = n > 0 ? n : -1;
+            } else {
+                count = ::recv(fd_, buffered_.data(), buffered_.size(), 0);
+            }
+            buffered_.resize(count > 0 ? static_cast<size_t>(count) : 0);
+            pending_ = 0;
+            if (count <= 0)
+                return count;
         }
-        if (count > 0)
-            received_.append(ptr, static_cast<size_t>(count));
-        return count;
+        size_t count = std::min(size, buffered_.size() - pending_);
+        std::copy_n(buffered_.data() + pending_, count, ptr);
+        pending_ += count;
+        received_.append(ptr, count);
+        return static_cast<ssize_t>(count);
     }
 
     ssize_t write(const char* ptr, size_t size) override {
@@ -138,7 +150,9 @@ private:
 
     int fd_;
     SSL* ssl_;
-    std::string received_;
+    std::string buffered_;
+    size_t pending_ = 0;
+    std::string received_; // every byte handed to httplib
 };
 
 bool httplibReadsBody(const std::string& method) {
