@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/CodePage.h"
+#include "platform/TextTypes.h"
+
+namespace vocafen::windowtexts {
+
+// The fixed texts and addresses that the two windows' handlers use, kept together
+// so that a wording or an address changes in one place.
+
+// Opened at every start; a bare host, the window layer adds the scheme.
+inline AnsiText startPage() {
+    return "ai.baidu.com";
+}
+// The service console's list of speech applications, where the keys are made.
+inline AnsiText serviceConsole() {
+    return "https://console.bce.baidu.com/ai/#/ai/speech/app/list";
+}
+
+inline AnsiText chooseFolderTitle() {
+    return "更改保存目录"_ansi;
+}
+inline AnsiText noSaveDirectoryMessage() {
+    return "请设置目录或重置默认！"_ansi;
+}
+inline AnsiText confirmSaveKeysMessage() {
+    return "是否保存？"_ansi;
+}
+
+// Settings sections and keys that the handlers write.
+inline AnsiText sectionApi() {
+    return "API";
+}
+inline AnsiText keySpeed() {
+    return "语速"_ansi;
+}
+inline AnsiText keyPitch() {
+    return "语调"_ansi;
+}
+inline AnsiText keyVolume() {
+    return "音量"_ansi;
+}
+inline AnsiText keyVoice() {
+    return "音库"_ansi;
+}
+inline AnsiText sectionSave() {
+    return "保存"_ansi;
+}
+inline AnsiText keyDirectory() {
+    return "目录"_ansi;
+}
+inline AnsiText sectionKeys() {
+    return "KEY";
+}
+inline AnsiText keyApiKey() {
+    return "APIKey";
+}
+inline AnsiText keySecretKey() {
+    return "SecretKey";
+}
+
+} // namespace vocafen::windowtexts
