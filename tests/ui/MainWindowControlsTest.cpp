@@ -12,14 +12,14 @@
 namespace vocafen::test {
 namespace {
 
-struct ControlSpec {
+struct ExpectedControl {
     const char* name;
     const char* kind; // the Qt class it is, or derives from
     QRect rect;
     const char* caption;
 };
 
-const ControlSpec kMainControls[] = {
+const ExpectedControl kMainControls[] = {
     {"标签1", "QLabel", {3, 31, 29, 24}, "文本："},
     {"编辑框_文本",
      "QPlainTextEdit",
@@ -44,7 +44,7 @@ const ControlSpec kMainControls[] = {
     {"按钮1", "QPushButton", {356, 255, 32, 24}, "打开"},
 };
 
-const ControlSpec kKeyControls[] = {
+const ExpectedControl kKeyControls[] = {
     {"标签1", "QLabel", {23, 29, 47, 24}, "API Key："},
     {"编辑框_API", "QLineEdit", {80, 24, 272, 32}, ""},
     {"标签2", "QLabel", {6, 68, 74, 24}, "Secret Key："},
@@ -68,21 +68,22 @@ QString captionOf(const QWidget& widget) {
 // Each control has its name, kind, caption and place, and lies whole inside the
 // client area. A label keeps its place and height but may be wider than designed
 // where the font needs it, so that its caption is never cut.
-void expectControls(const QWidget& client, const ControlSpec* begin, const ControlSpec* end) {
-    for (const ControlSpec* spec = begin; spec != end; ++spec) {
-        SCOPED_TRACE(spec->name);
-        const auto* widget = client.findChild<QWidget*>(QString::fromUtf8(spec->name));
+void expectControls(const QWidget& client, const ExpectedControl* begin,
+                    const ExpectedControl* end) {
+    for (const ExpectedControl* expected = begin; expected != end; ++expected) {
+        SCOPED_TRACE(expected->name);
+        const auto* widget = client.findChild<QWidget*>(QString::fromUtf8(expected->name));
         ASSERT_NE(widget, nullptr);
-        EXPECT_TRUE(widget->inherits(spec->kind)) << widget->metaObject()->className();
-        EXPECT_EQ(captionOf(*widget), QString::fromUtf8(spec->caption));
+        EXPECT_TRUE(widget->inherits(expected->kind)) << widget->metaObject()->className();
+        EXPECT_EQ(captionOf(*widget), QString::fromUtf8(expected->caption));
         EXPECT_TRUE(client.rect().contains(widget->geometry()));
         if (qobject_cast<const QLabel*>(widget) != nullptr) {
-            EXPECT_EQ(widget->pos(), spec->rect.topLeft());
-            EXPECT_EQ(widget->height(), spec->rect.height());
-            EXPECT_GE(widget->width(), spec->rect.width());
+            EXPECT_EQ(widget->pos(), expected->rect.topLeft());
+            EXPECT_EQ(widget->height(), expected->rect.height());
+            EXPECT_GE(widget->width(), expected->rect.width());
             EXPECT_GE(widget->width(), widget->fontMetrics().horizontalAdvance(captionOf(*widget)));
         } else {
-            EXPECT_EQ(widget->geometry(), spec->rect);
+            EXPECT_EQ(widget->geometry(), expected->rect);
         }
     }
 }
