@@ -2,9 +2,10 @@
 
 #include "app/HostView.h"
 #include "platform/CodePage.h"
+#include "text/SplitText.h"
 
 #include <charconv>
-#include <string_view>
+#include <vector>
 
 namespace vocafen {
 
@@ -15,19 +16,12 @@ AnsiText voiceCatalogueText() {
 
 void fillVoiceList(HostView& host) {
     host.clearItems(Control::组合框_语音库);
-    const AnsiText catalogue = voiceCatalogueText();
-    std::string_view rest = catalogue;
-    while (!rest.empty()) {
-        const std::size_t comma = rest.find(',');
-        const std::string_view entry = rest.substr(0, comma);
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-
-        const std::size_t equals = entry.find('=');
-        const std::string_view name = entry.substr(0, equals);
+    for (const AnsiText& entry : splitText(voiceCatalogueText(), ",")) {
+        const std::vector<AnsiText> nameAndId = splitText(entry, "=");
         std::int32_t id = 0;
-        if (equals != std::string_view::npos)
-            std::from_chars(entry.data() + equals + 1, entry.data() + entry.size(), id);
-        host.addItem(Control::组合框_语音库, AnsiText(name), id);
+        if (nameAndId.size() > 1)
+            std::from_chars(nameAndId[1].data(), nameAndId[1].data() + nameAndId[1].size(), id);
+        host.addItem(Control::组合框_语音库, nameAndId.empty() ? AnsiText() : nameAndId[0], id);
     }
 }
 

@@ -106,25 +106,6 @@ AnsiText dropLastBytes(const AnsiText& text, std::size_t count) {
     return text.size() <= count ? AnsiText() : text.substr(0, text.size() - count);
 }
 
-std::vector<AnsiText> splitText(const AnsiText& text, const AnsiText& separator) {
-    std::vector<AnsiText> segments;
-    if (text.empty())
-        return segments;
-    if (separator.empty())
-        return {text};
-    std::size_t index = 0;
-    while (index < text.size()) {
-        std::size_t found = text.find(separator, index);
-        if (found == AnsiText::npos) {
-            segments.push_back(text.substr(index));
-            break;
-        }
-        segments.push_back(text.substr(index, found - index));
-        index = found + separator.size();
-    }
-    return segments;
-}
-
 std::size_t characterLength(const AnsiText& text, std::size_t index) {
     auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
     if (index + 1 >= text.size())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TextTypes.h"
+#include "text/SplitText.h"
 
 #include <vector>
 
@@ -30,12 +31,6 @@ AnsiText trimSpaces(const AnsiText& text);
 void upperCaseAsciiAt(AnsiText& text, std::size_t index);
 // The text without its last `count` bytes; empty when it is shorter.
 AnsiText dropLastBytes(const AnsiText& text, std::size_t count);
-
-// The segments between occurrences of `separator` (exact case, left to
-// right): none for an empty text, no empty last segment for a separator at
-// the very end, every other empty segment kept. An empty separator yields the
-// whole text as one segment.
-std::vector<AnsiText> splitText(const AnsiText& text, const AnsiText& separator);
 
 // Byte length of the character that starts at `index`: two for a lead byte
 // (above 0x80) or a CR LF pair, four for a GB18030 four-byte sequence, one

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "scriptjson/HelperScript.h"
+#include "text/SplitText.h"
 
 #include <charconv>
 #include <cmath>
@@ -52,23 +53,6 @@ AnsiText escapeForQuotes(const AnsiText& value) {
 // as U+2400 so that JSON.stringify leaves them alone.
 AnsiText quotedText(const AnsiText& value) {
     return "'" + escapeForQuotes(value) + "'.replace(/\\\\/g, str_Code)";
-}
-
-// The pieces of `text` between occurrences of `separator`: none for an empty
-// text, and no empty last piece for a separator at the very end.
-std::vector<AnsiText> splitText(const AnsiText& text, const AnsiText& separator) {
-    std::vector<AnsiText> pieces;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t at = text.find(separator, start);
-        if (at == AnsiText::npos) {
-            pieces.push_back(text.substr(start));
-            break;
-        }
-        pieces.push_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-    return pieces;
 }
 
 std::int32_t toInt32(double number) {
