@@ -28,8 +28,7 @@ void MainWindowHandlers::changeDirectoryClicked() {
     // synthesise button then asks for a directory again.
     state_.saveDirectory = host_.browseForFolder(windowtexts::chooseFolderTitle());
     host_.setText(Control::编辑框_保存路径, state_.saveDirectory);
-    settings_.writeSetting(windowtexts::sectionSave(), windowtexts::keyDirectory(),
-                           host_.getText(Control::编辑框_保存路径));
+    settings_.writeSetting(settingkeys::saveDirectory(), host_.getText(Control::编辑框_保存路径));
 }
 
 void MainWindowHandlers::resetClicked() {
@@ -37,30 +36,29 @@ void MainWindowHandlers::resetClicked() {
 }
 
 void MainWindowHandlers::speedChanged() {
-    storeSliderPosition(Control::滑块条_语速, windowtexts::keySpeed(), state_.speed,
+    storeSliderPosition(Control::滑块条_语速, settingkeys::speed(), state_.speed,
                         Control::标签_语速);
 }
 
 void MainWindowHandlers::pitchChanged() {
-    storeSliderPosition(Control::滑块条_语调, windowtexts::keyPitch(), state_.pitch,
+    storeSliderPosition(Control::滑块条_语调, settingkeys::pitch(), state_.pitch,
                         Control::标签_语调);
 }
 
 void MainWindowHandlers::volumeChanged() {
-    storeSliderPosition(Control::滑块条_音量, windowtexts::keyVolume(), state_.volume,
+    storeSliderPosition(Control::滑块条_音量, settingkeys::volume(), state_.volume,
                         Control::标签_音量);
 }
 
-void MainWindowHandlers::storeSliderPosition(Control slider, const AnsiText& key, AnsiText& field,
-                                             Control label) {
-    settings_.writeSetting(windowtexts::sectionApi(), key,
-                           std::to_string(host_.getPosition(slider)));
+void MainWindowHandlers::storeSliderPosition(Control slider, const SettingKey& setting,
+                                             AnsiText& field, Control label) {
+    settings_.writeSetting(setting, std::to_string(host_.getPosition(slider)));
     field = std::to_string(host_.getPosition(slider));
     host_.setText(label, field);
 }
 
 void MainWindowHandlers::voiceChanged() {
-    settings_.writeSetting(windowtexts::sectionApi(), windowtexts::keyVoice(),
+    settings_.writeSetting(settingkeys::voiceIndex(),
                            std::to_string(host_.getSelection(Control::组合框_语音库)));
     state_.voiceIndex = std::to_string(host_.getSelection(Control::组合框_语音库));
     state_.voiceId = currentVoiceId(host_);

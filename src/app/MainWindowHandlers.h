@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/HostView.h"
+#include "app/SettingKeys.h"
 #include "synthesis/SynthesisJob.h"
 
 namespace vocafen {
@@ -28,7 +29,8 @@ public:
     void keySettingsChosen();      // menu item "API Key设置"
 
 private:
-    void storeSliderPosition(Control slider, const AnsiText& key, AnsiText& field, Control label);
+    void storeSliderPosition(Control slider, const SettingKey& setting, AnsiText& field,
+                             Control label);
 
     HostView& host_;
     SessionState& state_;

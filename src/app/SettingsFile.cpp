@@ -14,56 +14,17 @@
 namespace vocafen {
 namespace {
 
-// Section and key names as the settings file has always held them (GB18030).
-struct SettingKey {
-    AnsiText section;
-    AnsiText key;
-};
-
-SettingKey apiKeySetting() {
-    return {"KEY", "APIKey"};
-}
-SettingKey secretKeySetting() {
-    return {"KEY", "SecretKey"};
-}
-SettingKey speedSetting() {
-    return {"API", "语速"_ansi};
-}
-SettingKey pitchSetting() {
-    return {"API", "语调"_ansi};
-}
-SettingKey volumeSetting() {
-    return {"API", "音量"_ansi};
-}
-SettingKey voiceSetting() {
-    return {"API", "音库"_ansi};
-}
-SettingKey saveDirectorySetting() {
-    return {"保存"_ansi, "目录"_ansi};
-}
-SettingKey textSetting() {
-    return {"文本"_ansi, "txt"};
-}
-
 constexpr char kDefaultSpeed[] = "5";
 constexpr char kDefaultPitch[] = "5";
 constexpr char kDefaultVolume[] = "9";
 constexpr char kDefaultVoiceIndex[] = "0";
-
-AnsiText read(const SettingsFile& settings, const SettingKey& setting) {
-    return settings.readSetting(setting.section, setting.key);
-}
-
-void write(const SettingsFile& settings, const SettingKey& setting, const AnsiText& value) {
-    settings.writeSetting(setting.section, setting.key, value);
-}
 
 // A slider whose stored value shows on the slider and its label; an empty value
 // only gets its default written to the file.
 void loadSlider(HostView& host, const SettingsFile& settings, const AnsiText& value, Control slider,
                 Control label, const SettingKey& setting, const char* defaultValue) {
     if (value.empty()) {
-        write(settings, setting, defaultValue);
+        settings.writeSetting(setting, defaultValue);
         return;
     }
     host.setPosition(slider, settingPosition(value));
@@ -114,33 +75,33 @@ int settingPosition(const AnsiText& setting) {
 }
 
 void loadSettings(HostView& host, SessionState& state, const SettingsFile& settings) {
-    state.apiKey = read(settings, apiKeySetting());
-    state.secretKey = read(settings, secretKeySetting());
-    state.speed = read(settings, speedSetting());
-    state.pitch = read(settings, pitchSetting());
-    state.volume = read(settings, volumeSetting());
-    state.voiceIndex = read(settings, voiceSetting());
-    state.saveDirectory = read(settings, saveDirectorySetting());
+    state.apiKey = settings.readSetting(settingkeys::apiKey());
+    state.secretKey = settings.readSetting(settingkeys::secretKey());
+    state.speed = settings.readSetting(settingkeys::speed());
+    state.pitch = settings.readSetting(settingkeys::pitch());
+    state.volume = settings.readSetting(settingkeys::volume());
+    state.voiceIndex = settings.readSetting(settingkeys::voiceIndex());
+    state.saveDirectory = settings.readSetting(settingkeys::saveDirectory());
 
-    host.setText(Control::编辑框_文本, read(settings, textSetting()));
+    host.setText(Control::编辑框_文本, settings.readSetting(settingkeys::text()));
 
     if (state.apiKey.empty())
-        write(settings, apiKeySetting(), "");
+        settings.writeSetting(settingkeys::apiKey(), "");
     if (state.secretKey.empty())
-        write(settings, secretKeySetting(), "");
+        settings.writeSetting(settingkeys::secretKey(), "");
 
     loadSlider(host, settings, state.speed, Control::滑块条_语速, Control::标签_语速,
-               speedSetting(), kDefaultSpeed);
+               settingkeys::speed(), kDefaultSpeed);
     loadSlider(host, settings, state.pitch, Control::滑块条_语调, Control::标签_语调,
-               pitchSetting(), kDefaultPitch);
+               settingkeys::pitch(), kDefaultPitch);
     loadSlider(host, settings, state.volume, Control::滑块条_音量, Control::标签_音量,
-               volumeSetting(), kDefaultVolume);
+               settingkeys::volume(), kDefaultVolume);
 
     if (state.voiceIndex.empty())
-        write(settings, voiceSetting(), kDefaultVoiceIndex);
+        settings.writeSetting(settingkeys::voiceIndex(), kDefaultVoiceIndex);
 
     if (state.saveDirectory.empty()) {
-        write(settings, saveDirectorySetting(), settings.defaultSaveDirectory());
+        settings.writeSetting(settingkeys::saveDirectory(), settings.defaultSaveDirectory());
         makeDirectoryTree(settings.defaultSaveDirectory());
     }
     host.setText(Control::编辑框_保存路径, state.saveDirectory);
@@ -157,12 +118,12 @@ void resetDefaults(HostView& host, SessionState& state, const SettingsFile& sett
     state.voiceIndex = kDefaultVoiceIndex;
     state.saveDirectory = settings.defaultSaveDirectory();
 
-    write(settings, speedSetting(), state.speed);
-    write(settings, pitchSetting(), state.pitch);
-    write(settings, volumeSetting(), state.volume);
-    write(settings, voiceSetting(), state.voiceIndex);
-    write(settings, saveDirectorySetting(), state.saveDirectory);
-    write(settings, textSetting(), "");
+    settings.writeSetting(settingkeys::speed(), state.speed);
+    settings.writeSetting(settingkeys::pitch(), state.pitch);
+    settings.writeSetting(settingkeys::volume(), state.volume);
+    settings.writeSetting(settingkeys::voiceIndex(), state.voiceIndex);
+    settings.writeSetting(settingkeys::saveDirectory(), state.saveDirectory);
+    settings.writeSetting(settingkeys::text(), "");
 
     host.setPosition(Control::滑块条_语速, settingPosition(state.speed));
     host.setPosition(Control::滑块条_语调, settingPosition(state.pitch));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SettingKeys.h"
 #include "platform/TextTypes.h"
 
 namespace vocafen {
@@ -23,6 +24,13 @@ public:
     AnsiText readSetting(const AnsiText& section, const AnsiText& key) const;
     // Creates the file, section and key as needed; reports nothing.
     void writeSetting(const AnsiText& section, const AnsiText& key, const AnsiText& value) const;
+
+    AnsiText readSetting(const SettingKey& setting) const {
+        return readSetting(setting.section, setting.key);
+    }
+    void writeSetting(const SettingKey& setting, const AnsiText& value) const {
+        writeSetting(setting.section, setting.key, value);
+    }
 
 private:
     AnsiText runDirectory_;

@@ -27,36 +27,4 @@ inline AnsiText confirmSaveKeysMessage() {
     return "是否保存？"_ansi;
 }
 
-// Settings sections and keys that the handlers write.
-inline AnsiText sectionApi() {
-    return "API";
-}
-inline AnsiText keySpeed() {
-    return "语速"_ansi;
-}
-inline AnsiText keyPitch() {
-    return "语调"_ansi;
-}
-inline AnsiText keyVolume() {
-    return "音量"_ansi;
-}
-inline AnsiText keyVoice() {
-    return "音库"_ansi;
-}
-inline AnsiText sectionSave() {
-    return "保存"_ansi;
-}
-inline AnsiText keyDirectory() {
-    return "目录"_ansi;
-}
-inline AnsiText sectionKeys() {
-    return "KEY";
-}
-inline AnsiText keyApiKey() {
-    return "APIKey";
-}
-inline AnsiText keySecretKey() {
-    return "SecretKey";
-}
-
 } // namespace vocafen::windowtexts

@@ -72,7 +72,7 @@ void SynthesisJob::run() {
 
     // The text is kept even when the synthesis fails, so the user can try again.
     const AnsiText text = host_.getText(Control::编辑框_文本);
-    settings_.writeSetting("文本"_ansi, "txt", text);
+    settings_.writeSetting(settingkeys::text(), text);
 
     HttpRequestOptions synthesisRequest;
     synthesisRequest.method = kPost;
