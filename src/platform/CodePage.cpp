@@ -27,8 +27,8 @@ private:
 // Converts `input` from one encoding to another. An invalid or truncated input
 // sequence of `unitSize` bytes is replaced by `substitute` (already in the
 // target encoding) and the conversion goes on after it.
-std::string convert(const char* to, const char* from, std::string_view input,
-                    std::size_t unitSize, std::string_view substitute) {
+std::string convert(const char* to, const char* from, std::string_view input, std::size_t unitSize,
+                    std::string_view substitute) {
     std::string output;
     if (input.empty())
         return output;
@@ -85,8 +85,8 @@ std::string utf16ToBytes(std::u16string_view text) {
     return bytes;
 }
 
-const std::string kUtf16Replacement("\xFD\xFF", 2); // U+FFFD, little-endian
-const std::string kUtf8Replacement("\xEF\xBF\xBD"); // U+FFFD
+const std::string kUtf16Replacement("\xFD\xFF", 2);     // U+FFFD, little-endian
+const std::string kUtf8Replacement("\xEF\xBF\xBD");     // U+FFFD
 const std::string kAnsiReplacement("\x84\x31\xA4\x37"); // U+FFFD in GB18030
 
 } // namespace
