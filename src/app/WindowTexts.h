@@ -8,7 +8,7 @@ namespace vocafen::windowtexts {
 // The fixed texts and addresses that the two windows' handlers use, kept together
 // so that a wording or an address changes in one place.
 
-// Opened at every start; a bare host, the window layer adds the scheme.
+// Opened at every start; a bare host, the window layer opens it over HTTPS.
 inline AnsiText startPage() {
     return "ai.baidu.com";
 }

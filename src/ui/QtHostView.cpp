@@ -143,7 +143,7 @@ void QtHostView::openFolder(const AnsiText& directory) {
 void QtHostView::openWebAddress(const AnsiText& address) {
     QString url = toQString(address);
     if (!url.contains(QStringLiteral("://")))
-        url.prepend(QStringLiteral("http://"));
+        url.prepend(QStringLiteral("https://"));
     QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode));
 }
 

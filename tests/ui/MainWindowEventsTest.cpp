@@ -26,7 +26,7 @@ namespace {
 TEST_F(WindowTest, LoadingOpensTheStartPageAndFillsTheVoiceList) {
     loadAndShow();
     ASSERT_EQ(urls.opened().size(), 1);
-    EXPECT_EQ(urls.opened()[0], QUrl(QStringLiteral("http://ai.baidu.com")));
+    EXPECT_EQ(urls.opened()[0], QUrl(QStringLiteral("https://ai.baidu.com")));
 
     const auto& voices = control<QComboBox>("组合框_语音库");
     EXPECT_EQ(voices.count(), 11);
