@@ -21,6 +21,7 @@ constexpr int postMethod = 1;
 struct DefaultHeader {
     const char* searched;
     const char* appended;
+    bool followedByUrl = false;
 };
 
 // Appends each default header whose name the text lacks (searched anywhere,
@@ -28,7 +29,7 @@ struct DefaultHeader {
 AnsiText completedHeaders(AnsiText text, const AnsiText& url, int method) {
     const DefaultHeader defaults[] = {
         {"Accept:", "\r\nAccept: */*"},
-        {"Referer:", "\r\nReferer: "},
+        {"Referer:", "\r\nReferer: ", true},
         {"Accept-Language:", "\r\nAccept-Language: zh-cn"},
         {"User-Agent:", "\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)"},
     };
@@ -36,7 +37,7 @@ AnsiText completedHeaders(AnsiText text, const AnsiText& url, int method) {
         if (containsIgnoringCase(text, header.searched))
             continue;
         text += header.appended;
-        if (AnsiText(header.searched) == "Referer:")
+        if (header.followedByUrl)
             text += url;
     }
     if (method == postMethod && !containsIgnoringCase(text, "Content-Type:"))
