@@ -43,7 +43,7 @@ ByteBuffer textToBytes(std::string_view text) {
     return ByteBuffer(text.begin(), text.end());
 }
 
-// The bytes of `text` in UTF-16 with `dropped` characters cut off at one end.
+// The text without `count` characters (UTF-16 units) at its front or its end.
 AnsiText dropCharacters(const AnsiText& text, int count, bool fromFront) {
     const ByteBuffer utf16 = ansiToUtf16(text, true);
     // A negative count drops nothing; the 64-bit product cannot overflow.
