@@ -1,9 +1,6 @@
 #include "support/FakeSpeechService.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -128,25 +125,12 @@ std::vector<RecordedRequest> FakeSpeechService::requestsTo(const std::string& pa
 }
 
 HangUpServer::HangUpServer() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(listener_, 8) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (listener_ >= 0)
-            ::close(listener_);
-        throw std::runtime_error("hang-up server: cannot listen on 127.0.0.1");
-    }
-    port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] {
         while (!stopping_) {
-            pollfd waiting{listener_, POLLIN, 0};
+            pollfd waiting{listener_.descriptor(), POLLIN, 0};
             if (::poll(&waiting, 1, 50) <= 0)
                 continue;
-            const int connection = ::accept(listener_, nullptr, nullptr);
+            const int connection = ::accept(listener_.descriptor(), nullptr, nullptr);
             if (connection >= 0) {
                 ++connections_;
                 ::close(connection);
@@ -158,11 +142,10 @@ HangUpServer::HangUpServer() {
 HangUpServer::~HangUpServer() {
     stopping_ = true;
     thread_.join();
-    ::close(listener_);
 }
 
 std::string HangUpServer::url(const std::string& path) const {
-    return "https://127.0.0.1:" + std::to_string(port_) + path;
+    return "https://127.0.0.1:" + std::to_string(listener_.port()) + path;
 }
 
 int HangUpServer::connectionCount() const {

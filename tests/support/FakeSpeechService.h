@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TextTypes.h"
+#include "support/LoopbackListener.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDirectory.h"
 #include "support/TestCertificates.h"
@@ -78,8 +79,7 @@ public:
     int connectionCount() const;
 
 private:
-    int listener_ = -1;
-    int port_ = 0;
+    LoopbackListener listener_{8};
     std::atomic<int> connections_{0};
     std::atomic<bool> stopping_{false};
     std::thread thread_;

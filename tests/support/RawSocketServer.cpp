@@ -1,10 +1,8 @@
 #include "support/RawSocketServer.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cctype>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -37,20 +35,6 @@ RawSocketServer::RawSocketServer(std::optional<std::string> response)
     wakeRead_ = wake[0];
     wakeWrite_ = wake[1];
 
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(listener_);
-        ::close(wakeRead_);
-        ::close(wakeWrite_);
-        throw std::runtime_error("raw socket server: cannot listen on 127.0.0.1");
-    }
-    port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -59,13 +43,12 @@ RawSocketServer::~RawSocketServer() {
     thread_.join();
     for (int fd : heldConnections_)
         ::close(fd);
-    ::close(listener_);
     ::close(wakeRead_);
     ::close(wakeWrite_);
 }
 
 std::string RawSocketServer::hostAndPort() const {
-    return "127.0.0.1:" + std::to_string(port_);
+    return "127.0.0.1:" + std::to_string(listener_.port());
 }
 
 std::string RawSocketServer::url(std::string_view pathAndQuery) const {
@@ -79,12 +62,12 @@ std::vector<std::string> RawSocketServer::requests() const {
 
 void RawSocketServer::serve() {
     for (;;) {
-        pollfd entries[2] = {{listener_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+        pollfd entries[2] = {{listener_.descriptor(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
         if (::poll(entries, 2, -1) < 0)
             continue;
         if (entries[1].revents != 0)
             return;
-        int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        int fd = ::accept4(listener_.descriptor(), nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
         ++connections_;

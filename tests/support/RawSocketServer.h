@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/LoopbackListener.h"
+
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -27,7 +29,7 @@ public:
     RawSocketServer(RawSocketServer&&) = delete;
     RawSocketServer& operator=(RawSocketServer&&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return listener_.port(); }
     // "127.0.0.1:<port>": the form a proxy setting takes.
     std::string hostAndPort() const;
     // "http://127.0.0.1:<port>" followed by `pathAndQuery`.
@@ -43,10 +45,9 @@ private:
     std::string readRequest(int fd) const;
 
     std::optional<std::string> response_;
-    int listener_ = -1;
+    LoopbackListener listener_{16};
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
-    int port_ = 0;
     std::atomic<int> connections_{0};
     std::vector<int> heldConnections_; // silent mode; touched by the serving thread only
     mutable std::mutex mutex_;
