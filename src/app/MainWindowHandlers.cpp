@@ -52,23 +52,19 @@ void MainWindowHandlers::volumeChanged() {
 
 void MainWindowHandlers::storeSliderPosition(Control slider, const SettingKey& setting,
                                              AnsiText& field, Control label) {
-    settings_.writeSetting(setting, std::to_string(host_.getPosition(slider)));
     field = std::to_string(host_.getPosition(slider));
+    settings_.writeSetting(setting, field);
     host_.setText(label, field);
 }
 
 void MainWindowHandlers::voiceChanged() {
-    settings_.writeSetting(settingkeys::voiceIndex(),
-                           std::to_string(host_.getSelection(Control::组合框_语音库)));
     state_.voiceIndex = std::to_string(host_.getSelection(Control::组合框_语音库));
+    settings_.writeSetting(settingkeys::voiceIndex(), state_.voiceIndex);
     state_.voiceId = currentVoiceId(host_);
 }
 
 void MainWindowHandlers::synthesiseClicked() {
-    if (state_.saveDirectory.empty()) {
-        host_.messageBox(windowtexts::noSaveDirectoryMessage(), MessageButtons::Ok);
-        return;
-    }
+    // The job itself refuses to start without a save directory and says so.
     SynthesisJob(host_, state_, settings_, endpoints_).run();
 }
 

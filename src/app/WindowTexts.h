@@ -20,9 +20,6 @@ inline AnsiText serviceConsole() {
 inline AnsiText chooseFolderTitle() {
     return "更改保存目录"_ansi;
 }
-inline AnsiText noSaveDirectoryMessage() {
-    return "请设置目录或重置默认！"_ansi;
-}
 inline AnsiText confirmSaveKeysMessage() {
     return "是否保存？"_ansi;
 }

@@ -57,8 +57,8 @@ SynthesisJob::SynthesisJob(HostView& host, SessionState& state, const SettingsFi
     : host_(host), state_(state), settings_(settings), endpoints_(std::move(endpoints)) {}
 
 void SynthesisJob::run() {
-    // The click handler never starts the job without a folder; should a caller
-    // do so anyway, the user gets the same advice and nothing is sent.
+    // Without a folder nothing is sent and nothing stored: the user is asked to
+    // choose one or to reset the settings.
     if (state_.saveDirectory.empty()) {
         host_.messageBox("请设置目录或重置默认！"_ansi, MessageButtons::Ok);
         return;
